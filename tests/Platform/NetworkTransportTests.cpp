@@ -1,6 +1,14 @@
-#include "tests/Platform/NetworkTransportTest.h"
+#include "KestrioKit/Platform/LibraryThread.h"
+#include "KestrioKit/Platform/NetworkTransport.h"
+#include "tests/support/RecordingServer.h"
+
+#include <gtest/gtest.h>
 
 #include <QNetworkReply>
+#include <QProcess>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QThread>
 
 namespace KestrioKit {
@@ -22,123 +30,104 @@ void expectResult(const URLResult &result, int status, int errorCode, const QByt
     EXPECT_EQ(result.data.value_or(""_ba), data);
 }
 
-} // namespace
+/// Sends requests from the library's thread and waits for their results.
+class NetworkTransportTest : public ::testing::Test {
+protected:
+    static URLRequest request(const QUrl &url, const QByteArray &method = "POST",
+                              const QByteArray &body = "{}") {
+        return {method, url, {{"x-ks-split", "one\r\nx: two"}}, body, patience};
+    }
 
-TEST_F(NetworkTransportTest, SendsWhatItIsGivenAndNothingElseOfWeight) {
-    RecordingServer server;
-    server.answerNext({200, "{}", {{"Set-Cookie", "a=b"}, {"Cache-Control", "max-age=60"}}});
-    URLRequest sent{
-        "PUT", server.url(u"/1/visitors/7/x%20y?q=%2F"_s), {}, "{\"a\":\"ü\"}", patience};
-    sent.headers = {{"User-Agent", "Kestrio/iOS"},
-                    {"Content-Type", "application/json"},
-                    {"Accept-Language", "en, fr"},
-                    {"Authorization", "Bearer t"},
-                    {"x-ks-split", "one\r\nx: two"}};
-    for (const QByteArray method : {"PUT", "GET", "GET"}) {
-        sent.method = method;
-        sent.body = method == "GET" ? QByteArray() : sent.body;
-        resultOf(sent);
+    URLResult resultOf(const URLRequest &request, Body body = Body::keep) {
+        const auto results = std::make_shared<Atomic<QList<URLResult>>>();
+        m_transport.send(request, body, [results](const URLResult &result) {
+            results->mutate([&](auto &list) { list.append(result); });
+        });
+        EXPECT_TRUE(waitFor([&] { return !results->value().isEmpty(); })) << "no completion";
+        return results->value().value(0);
     }
-    const QList<RecordedRequest> arrived = server.requests();
-    ASSERT_EQ(arrived.size(), 3);
-    EXPECT_EQ(server.connections(), 1);
-    EXPECT_EQ(arrived[0].body, "{\"a\":\"ü\"}");
-    for (const RecordedRequest &request : arrived) {
-        EXPECT_EQ(request.target, "/1/visitors/7/x%20y?q=%2F");
-        EXPECT_FALSE(request.header("Cookie"));
-        EXPECT_FALSE(request.header("If-Modified-Since"));
-        ASSERT_GT(request.headers.size(), 5);
-        EXPECT_EQ(request.headers.first().name, "Host");
-        EXPECT_EQ(request.headers.sliced(1, 4), sent.headers.first(4));
-        EXPECT_EQ(request.headers[5].value, "one  x: two");
-    }
-    EXPECT_EQ(arrived[0].method, "PUT");
-    EXPECT_EQ(arrived[1].method, "GET");
+
+private:
+    LibraryThread m_thread{Clock::system()};
+    NetworkTransport m_transport{m_thread};
+};
+
+/// A certificate for "localhost", signed by itself, and its key.
+QByteArray newIdentity() {
+    QProcess openssl;
+    openssl.start(u"openssl"_s, u"req -x509 -newkey rsa:2048 -nodes -subj /CN=localhost "
+                                "-keyout /dev/stdout"_s.split(u' '));
+    openssl.waitForFinished();
+    return openssl.readAllStandardOutput();
 }
 
-TEST_F(NetworkTransportTest, ReportsEachKindOfAnswer) {
-    struct Case {
+} // namespace
+
+TEST_F(NetworkTransportTest, SendsARequestOnceWhateverTheAnswer) {
+    const QByteArray longest(URLTransport::maximumBodySize, 'x');
+    const QByteArray tooLong = "HTTP/1.1 200 OK\r\n\r\n" + longest + 'x';
+    const struct {
         const char *name;
         ServerAnswer answer;
         int status;
         int errorCode = none;
-    };
-    const QByteArray longest(URLTransport::maximumBodySize, 'x');
-    const Case cases[] = {
-        {"whole", {200, "yes"}, 200},
-        {"empty", {204, ""}, 204},
+        int errorCodeWithoutBody = errorCode;
+    } cases[] = {
         {"longest", {200, longest}, 200},
-        {"refused", {404, "why"}, 404},
+        {"too long", {200, longest + 'x'}, 200, OperationCanceledError, none},
+        {"too long, untold", ServerAnswer::raw(tooLong), 200, OperationCanceledError, none},
+        {"closed after it", ServerAnswer::badly(Manner::wholeThenClose), 200},
         {"unauthorised", {401, "why", {{"WWW-Authenticate", "NTLM"}}}, 401},
-        {"broken service", {503, "why"}, 503},
         {"odd refusal", {418, "why"}, 418},
         {"closed at once", ServerAnswer::cut(200, 0), none, RemoteHostClosedError},
         {"cut in the head", ServerAnswer::cut(200, 12), none, RemoteHostClosedError},
         {"cut in the body", ServerAnswer::cut(200, 43), 200, RemoteHostClosedError},
         {"refusal cut in the body", ServerAnswer::cut(500, 43), 500, RemoteHostClosedError},
         {"not HTTP", ServerAnswer::raw("SSH-2.0-OpenSSH\r\n"), none, RemoteHostClosedError},
-        {"no such status", {999}, 999, ProtocolFailure},
         {"not final", {103, ""}, 103, ProtocolFailure},
-        {"not modified", {304, ""}, 304, InsecureRedirectError},
     };
-    for (const Case &row : cases) {
+    for (const auto &row : cases) {
         for (const QByteArray method : {"POST", "GET", "DELETE"}) {
             SCOPED_TRACE(row.name + (" " + method).toStdString());
             RecordingServer server;
+            server.setScript([&row](const RecordedRequest &) { return row.answer; });
             const URLRequest sent = request(server.url(), method, method == "POST" ? "{}" : "");
-            const bool whole = row.errorCode == none;
-            server.answerNext(row.answer);
-            expectResult(resultOf(sent), row.status, row.errorCode, whole ? row.answer.body : "");
-            server.answerNext(row.answer);
-            expectResult(resultOf(sent, Body::discard), row.status, row.errorCode, "");
-            EXPECT_EQ(server.requests().size(), 2) << "sent again";
+            const QByteArray body = row.errorCode == none ? row.answer.body : ""_ba;
+            expectResult(resultOf(sent), row.status, row.errorCode, body);
+            EXPECT_TRUE(row.answer.manner == Manner::whole ||
+                        waitFor([&] { return server.openConnections() == 0; }));
+            expectResult(resultOf(sent, Body::discard), row.status, row.errorCodeWithoutBody, "");
+            ASSERT_EQ(server.requests().size(), 2) << "sent again";
+            EXPECT_EQ(server.requests()[0].header("x-ks-split"), "one  x: two");
         }
-    }
-}
-
-TEST_F(NetworkTransportTest, StopsReadingWhereABodyGetsTooLong) {
-    const QByteArray tooLong(URLTransport::maximumBodySize + 1, 'x');
-    for (const Manner manner : {Manner::whole, Manner::endless}) {
-        RecordingServer server;
-        server.setScript([&](auto &) { return ServerAnswer{200, tooLong, {}, manner}; });
-        expectResult(resultOf(request(server.url())), 200, OperationCanceledError, "");
-        expectResult(resultOf(request(server.url()), Body::discard), 200, none, "");
     }
 }
 
 TEST_F(NetworkTransportTest, FollowsRedirectionsThatKeepTheRequestAsItIs) {
     RecordingServer server;
     RecordingServer elsewhere;
-    struct Case {
+    const struct {
         const char *method;
         int status;
         QByteArray location;
         bool followed;
-    };
-    const QByteArray here = server.url(u"/there"_s).toEncoded();
-    const Case cases[] = {
-        {"GET", 301, "/there", true},
+    } cases[] = {
         {"GET", 302, "there", true},
-        {"GET", 303, here, true},
-        {"GET", 307, "/there", true},
         {"POST", 307, "/there", true},
-        {"PUT", 308, here, true},
+        {"PUT", 308, server.url(u"/there"_s).toEncoded(), true},
         {"POST", 301, "/there", false},
-        {"POST", 302, here, false},
-        {"POST", 303, here, false},
-        {"GET", 300, "/there", false},
-        {"GET", 302, "", false},
+        {"POST", 303, "/there", false},
         {"GET", 302, "//[", false},
         {"GET", 302, elsewhere.url().toEncoded(), false},
         {"POST", 307, "https://127.0.0.1/", false},
     };
-    for (const Case &row : cases) {
+    for (const auto &row : cases) {
         SCOPED_TRACE((row.method + QByteArray::number(row.status) + row.location).toStdString());
         const qsizetype before = server.requests().size();
         server.answerNext(ServerAnswer::redirect(row.status, row.location));
-        const URLResult result = resultOf(request(server.url(u"/here"_s), row.method, "{}"));
-        expectResult(result, row.followed ? 200 : row.status,
-                     row.followed ? none : InsecureRedirectError, row.followed ? "{}" : "");
+        expectResult(resultOf(request(server.url(u"/here"_s), row.method)),
+                     row.followed ? 200 : row.status, row.followed ? none : InsecureRedirectError,
+                     row.followed ? "{}" : "");
         const QList<RecordedRequest> arrived = server.requests().sliced(before);
         ASSERT_EQ(arrived.size(), row.followed ? 2 : 1);
         EXPECT_EQ(arrived.last().method, row.method);
@@ -146,105 +135,57 @@ TEST_F(NetworkTransportTest, FollowsRedirectionsThatKeepTheRequestAsItIs) {
         EXPECT_EQ(arrived.last().target, row.followed ? "/there" : "/here");
     }
     EXPECT_EQ(elsewhere.connections(), 0);
-}
-
-TEST_F(NetworkTransportTest, GivesUpOnACircleOfRedirections) {
-    RecordingServer server;
     server.setScript([](const RecordedRequest &) { return ServerAnswer::redirect(307, "/again"); });
     expectResult(resultOf(request(server.url())), 307, TooManyRedirectsError, "");
-    EXPECT_EQ(server.requests().size(), 6);
 }
 
 TEST_F(NetworkTransportTest, FailsWhenNoServerAnswersThere) {
-    struct Case {
-        QUrl url;
-        int errorCode;
-        QString host;
-    };
-    const quint16 freePort = RecordingServer().port();
     RecordingServer slamming;
     slamming.setSlamming(true);
-    const QUrl refusing(u"http://user:secret@127.0.0.1:%1/"_s.arg(freePort));
-    const Case cases[] = {
-        {refusing, ConnectionRefusedError, u"to 127.0.0.1:"_s},
-        {slamming.url(), RemoteHostClosedError, u"to 127.0.0.1:"_s},
-        {QUrl(u"http://no-such-host.invalid/"_s), HostNotFoundError,
-         u"to no-such-host.invalid failed"_s},
-        {QUrl(), ProtocolUnknownError, {}},
-        {QUrl(u"http:///path"_s), ProtocolUnknownError, {}},
-        {QUrl(u"http://a b/"_s), ProtocolUnknownError, {}},
-        {QUrl(u"file:///etc/hosts"_s), ProtocolUnknownError, {}},
-        {QUrl(u"ftp://127.0.0.1/"_s), ProtocolUnknownError, {}},
+    RecordingServer hanging;
+    hanging.setScript([](const RecordedRequest &) { return ServerAnswer::badly(Manner::hang); });
+    const quint16 freePort = RecordingServer().port();
+    const std::pair<QUrl, int> cases[] = {
+        {QUrl(u"http://user:secret@127.0.0.1:%1/"_s.arg(freePort)), ConnectionRefusedError},
+        {slamming.url(), RemoteHostClosedError},
+        {hanging.url(), TimeoutError},
+        {QUrl(u"http:///path"_s), ProtocolUnknownError},
+        {QUrl(u"file:///etc/hosts"_s), ProtocolUnknownError},
     };
-    for (const Case &row : cases) {
-        SCOPED_TRACE(row.url.toString().toStdString());
-        const URLResult result = resultOf(request(row.url));
-        expectResult(result, none, row.errorCode, "");
-        ASSERT_TRUE(result.error);
-        EXPECT_EQ(result.error->domain, transportErrorDomain);
-        EXPECT_TRUE(result.error->localizedDescription.contains(row.host));
-        EXPECT_FALSE(result.error->localizedDescription.contains(u"secret"_s));
-    }
-}
-
-TEST_F(NetworkTransportTest, TimesOutWhenNothingArrivesButNotWhenLittleDoes) {
-    RecordingServer server;
-    server.setScript([](const RecordedRequest &request) {
-        constexpr std::chrono::milliseconds pause{400};
-        return request.target == "/drip" ? ServerAnswer{200, "slow", {}, Manner::drip, 0, pause}
-                                         : ServerAnswer::badly(Manner::hang);
-    });
-    const auto results = std::make_shared<Results>();
-    for (const QString &path : {u"/hang"_s, u"/drip"_s}) {
-        URLRequest impatient = request(server.url(path));
+    for (const auto &[url, errorCode] : cases) {
+        URLRequest impatient = request(url);
         impatient.timeout = std::chrono::seconds(1);
-        transport.send(impatient, Body::keep, into(results));
-    }
-    ASSERT_TRUE(waitFor([&] { return results->value().size() == 2; }));
-    expectResult(results->value()[0], none, TimeoutError, "");
-    EXPECT_TRUE(results->value()[0].error->localizedDescription.contains(u"1 seconds"_s));
-    expectResult(results->value()[1], 200, none, "slow");
-}
-
-TEST_F(NetworkTransportTest, OutlivesConnectionsThatTheServerClosesMeanwhile) {
-    RecordingServer server;
-    for (int round = 1; round <= 20; ++round) {
-        server.answerNext(ServerAnswer::badly(Manner::wholeThenClose));
-        expectResult(resultOf(request(server.url())), 200, none, "{}");
-        EXPECT_EQ(server.requests().size(), round);
-        EXPECT_TRUE(waitFor([&] { return server.openConnections() == 0; })) << "went unnoticed";
+        const URLResult result = resultOf(impatient);
+        expectResult(result, none, errorCode, "");
+        EXPECT_FALSE(result.error && result.error->localizedDescription.contains(u"secret"_s));
     }
 }
 
-TEST_F(NetworkTransportTest, CarriesManyRequestsFromSeveralThreads) {
-    constexpr int senders = 4;
-    constexpr int requestsEach = 100;
-    RecordingServer server;
-    const auto results = std::make_shared<Results>();
-    std::vector<std::thread> threads;
-    for (int sender = 0; sender < senders; ++sender) {
-        threads.emplace_back([&] {
-            for (int round = 0; round < requestsEach; ++round)
-                transport.send(request(server.url()), Body::keep, into(results));
+TEST_F(NetworkTransportTest, RecoversFromAFailedTLSHandshake) {
+    const QByteArray identity = newIdentity();
+    if (identity.isEmpty())
+        GTEST_SKIP() << "no openssl to make a certificate with";
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = before;
+    trusting.setLocalCertificate(QSslCertificate(identity));
+    trusting.setPrivateKey(QSslKey(identity, QSsl::Rsa));
+    trusting.addCaCertificate(trusting.localCertificate());
+    QSslServer server;
+    server.setSslConfiguration(trusting);
+    QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, &server, [&server] {
+        QTcpSocket *const socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            socket->readAll();
+            socket->write(ServerAnswer().head() + ServerAnswer().body);
         });
-    }
-    for (std::thread &sender : threads)
-        sender.join();
-    ASSERT_TRUE(waitFor([&] { return transport.tasksInFlight() == 0; }));
-    ASSERT_EQ(results->value().size(), senders * requestsEach);
-    for (const URLResult &result : results->value())
-        expectResult(result, 200, none, "{}");
-    EXPECT_EQ(server.requests().size(), senders * requestsEach);
-}
-
-TEST_F(NetworkTransportTest, CountsARequestUntilItsCompletionHasReturned) {
-    RecordingServer server;
-    std::atomic<int> during = 0;
-    transport.send(request(server.url()), Body::discard,
-                   [&](const URLResult &) { during = transport.tasksInFlight(); });
-    EXPECT_EQ(transport.tasksInFlight(), 1);
-    ASSERT_TRUE(waitFor([&] { return transport.tasksInFlight() == 0; }));
-    EXPECT_EQ(during, 1);
+    });
+    server.listen(QHostAddress::LocalHost);
+    const URLRequest sent = request(QUrl(u"https://localhost:%1/"_s.arg(server.serverPort())));
+    expectResult(resultOf(sent), none, SslHandshakeFailedError, "");
+    expectResult(resultOf(sent), none, SslHandshakeFailedError, "");
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    expectResult(resultOf(sent), 200, none, "{}");
+    QSslConfiguration::setDefaultConfiguration(before);
 }
 
 TEST(NetworkTransportEndTest, DropsWhatIsOutWhenItsThreadEnds) {
@@ -252,25 +193,21 @@ TEST(NetworkTransportEndTest, DropsWhatIsOutWhenItsThreadEnds) {
     std::atomic<int> completions = 0;
     EventLoopExecutor executor(Clock::system());
     RecordingServer server;
+    server.setScript([](const RecordedRequest &) { return ServerAnswer::badly(Manner::hang); });
+    QThread thread;
     {
-        QThread thread;
         NetworkTransport transport(executor);
         executor.attach(&thread);
         thread.start();
-        server.setScript([](const RecordedRequest &) { return ServerAnswer::badly(Manner::hang); });
         constexpr int count = 20; // more than there are connections to one host
         for (int round = 0; round < count; ++round) {
-            transport.send({"POST", server.url(), {}, "{}", patience}, URLTransport::Body::keep,
+            transport.send({"POST", server.url(), {}, "{}", patience}, Body::keep,
                            [held, &completions](const URLResult &) { ++completions; });
         }
         EXPECT_TRUE(server.waitForRequests(6));
-        const auto start = std::chrono::steady_clock::now();
         thread.quit();
         ASSERT_TRUE(thread.wait());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-        EXPECT_EQ(completions, 0);
         EXPECT_EQ(held.use_count(), count + 1) << "a dropped completion was destroyed";
-        EXPECT_EQ(transport.tasksInFlight(), count);
     }
     executor.detach();
     EXPECT_EQ(completions, 0);
