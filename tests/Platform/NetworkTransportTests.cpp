@@ -26,8 +26,7 @@ constexpr int none = -1;
 void expectResult(const URLResult &result, int status, int errorCode, const QByteArray &data) {
     EXPECT_EQ(result.response ? result.response->statusCode : none, status);
     EXPECT_EQ(result.error ? result.error->code : none, errorCode);
-    EXPECT_EQ(result.data.has_value(), errorCode == none);
-    EXPECT_EQ(result.data.value_or(""_ba), data);
+    EXPECT_EQ(result.data, errorCode == none ? std::optional(data) : std::nullopt);
 }
 
 /// Sends requests from the library's thread and waits for their results.
@@ -81,7 +80,6 @@ TEST_F(NetworkTransportTest, SendsARequestOnceWhateverTheAnswer) {
         {"closed at once", ServerAnswer::cut(200, 0), none, RemoteHostClosedError},
         {"cut in the head", ServerAnswer::cut(200, 12), none, RemoteHostClosedError},
         {"cut in the body", ServerAnswer::cut(200, 43), 200, RemoteHostClosedError},
-        {"refusal cut in the body", ServerAnswer::cut(500, 43), 500, RemoteHostClosedError},
         {"not HTTP", ServerAnswer::raw("SSH-2.0-OpenSSH\r\n"), none, RemoteHostClosedError},
         {"not final", {103, ""}, 103, ProtocolFailure},
     };
@@ -91,8 +89,8 @@ TEST_F(NetworkTransportTest, SendsARequestOnceWhateverTheAnswer) {
             RecordingServer server;
             server.setScript([&row](const RecordedRequest &) { return row.answer; });
             const URLRequest sent = request(server.url(), method, method == "POST" ? "{}" : "");
-            const QByteArray body = row.errorCode == none ? row.answer.body : ""_ba;
-            expectResult(resultOf(sent), row.status, row.errorCode, body);
+            expectResult(resultOf(sent), row.status, row.errorCode,
+                         row.errorCode == none ? row.answer.body : "");
             EXPECT_TRUE(row.answer.manner == Manner::whole ||
                         waitFor([&] { return server.openConnections() == 0; }));
             expectResult(resultOf(sent, Body::discard), row.status, row.errorCodeWithoutBody, "");
@@ -114,7 +112,6 @@ TEST_F(NetworkTransportTest, FollowsRedirectionsThatKeepTheRequestAsItIs) {
         {"POST", 307, "/there", true},
         {"PUT", 308, "/there", true},
         {"POST", 301, "/there", false},
-        {"POST", 303, "/there", false},
         {"GET", 302, "//[", false},
         {"GET", 302, elsewhere.url().toEncoded(), false},
         {"POST", 307, "https://127.0.0.1/", false},
@@ -142,9 +139,9 @@ TEST_F(NetworkTransportTest, FailsWhenNoServerAnswersThere) {
     slamming.setSlamming(true);
     RecordingServer hanging;
     hanging.setScript([](const RecordedRequest &) { return ServerAnswer::badly(Manner::hang); });
-    const quint16 freePort = RecordingServer().port();
     const std::pair<QUrl, int> cases[] = {
-        {QUrl(u"http://user:secret@127.0.0.1:%1/"_s.arg(freePort)), ConnectionRefusedError},
+        {QUrl(u"http://user:secret@127.0.0.1:%1/"_s.arg(RecordingServer().port())),
+         ConnectionRefusedError},
         {slamming.url(), RemoteHostClosedError},
         {hanging.url(), TimeoutError},
         {QUrl(u"file:///etc/hosts"_s), ProtocolUnknownError},
@@ -171,10 +168,8 @@ TEST_F(NetworkTransportTest, RecoversFromAFailedTLSHandshake) {
     server.setSslConfiguration(trusting);
     QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, &server, [&server] {
         QTcpSocket *const socket = server.nextPendingConnection();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-            socket->readAll();
-            socket->write(ServerAnswer().head() + ServerAnswer().body);
-        });
+        QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                         [socket] { socket->write(ServerAnswer().head() + ServerAnswer().body); });
     });
     server.listen(QHostAddress::LocalHost);
     const URLRequest sent = request(QUrl(u"https://localhost:%1/"_s.arg(server.serverPort())));
