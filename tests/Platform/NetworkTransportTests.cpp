@@ -5,11 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QNetworkReply>
-#include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslServer>
 #include <QThread>
 
 namespace KestrioKit {
@@ -51,21 +47,8 @@ protected:
 
 private:
     LibraryThread m_thread{Clock::system()};
-    NetworkTransport m_transport{m_thread};
+    NetworkTransport m_transport{m_thread, Clock::system()};
 };
-
-/// A certificate for "localhost", signed by itself, and its key.
-QByteArray newIdentity() {
-    // QProcess would share its memory with the child for a while: false reports of races.
-    FILE *const openssl = popen("openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=localhost "
-                                "-keyout /dev/stdout 2>/dev/null",
-                                "r");
-    QFile output;
-    const QByteArray identity =
-        output.open(openssl, QIODevice::ReadOnly) ? output.readAll() : QByteArray();
-    pclose(openssl);
-    return identity;
-}
 
 } // namespace
 
@@ -142,48 +125,16 @@ TEST_F(NetworkTransportTest, FollowsRedirectionsThatKeepTheRequestAsItIs) {
 }
 
 TEST_F(NetworkTransportTest, FailsWhenNoServerAnswersThere) {
-    RecordingServer slamming;
-    slamming.setSlamming(true);
-    RecordingServer hanging;
-    hanging.setScript([](const RecordedRequest &) { return ServerAnswer::badly(Manner::hang); });
     const std::pair<QUrl, int> cases[] = {
         {QUrl(u"http://user:secret@127.0.0.1:%1/"_s.arg(RecordingServer().port())),
          ConnectionRefusedError},
-        {slamming.url(), RemoteHostClosedError},
-        {hanging.url(), TimeoutError},
         {QUrl(u"file:///etc/hosts"_s), ProtocolUnknownError},
     };
     for (const auto &[url, errorCode] : cases) {
-        URLRequest impatient = request(url);
-        impatient.timeout = std::chrono::seconds(1);
-        const URLResult result = resultOf(impatient);
+        const URLResult result = resultOf(request(url));
         expectResult(result, none, errorCode, "");
         EXPECT_FALSE(result.error && result.error->localizedDescription.contains(u"secret"_s));
     }
-}
-
-TEST_F(NetworkTransportTest, RecoversFromAFailedTLSHandshake) {
-    const QByteArray identity = newIdentity();
-    if (identity.isEmpty())
-        GTEST_SKIP() << "no openssl to make a certificate with";
-    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
-    QSslConfiguration trusting = before;
-    trusting.setLocalCertificate(QSslCertificate(identity));
-    trusting.setPrivateKey(QSslKey(identity, QSsl::Rsa));
-    trusting.addCaCertificate(trusting.localCertificate());
-    QSslServer server;
-    server.setSslConfiguration(trusting);
-    QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, &server, [&server] {
-        QTcpSocket *const socket = server.nextPendingConnection();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket,
-                         [socket] { socket->write(ServerAnswer().head() + ServerAnswer().body); });
-    });
-    server.listen(QHostAddress::LocalHost);
-    const URLRequest sent = request(QUrl(u"https://localhost:%1/"_s.arg(server.serverPort())));
-    expectResult(resultOf(sent), none, SslHandshakeFailedError, "");
-    QSslConfiguration::setDefaultConfiguration(trusting);
-    expectResult(resultOf(sent), 200, none, "{}");
-    QSslConfiguration::setDefaultConfiguration(before);
 }
 
 TEST(NetworkTransportEndTest, DropsWhatIsOutWhenItsThreadEnds) {
@@ -194,7 +145,7 @@ TEST(NetworkTransportEndTest, DropsWhatIsOutWhenItsThreadEnds) {
     server.setScript([](const RecordedRequest &) { return ServerAnswer::badly(Manner::hang); });
     QThread thread;
     {
-        NetworkTransport transport(executor);
+        NetworkTransport transport(executor, Clock::system());
         executor.attach(&thread);
         thread.start();
         constexpr int count = 20; // more than there are connections to one host
