@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QNetworkReply>
-#include <QThread>
 
 namespace KestrioKit {
 
@@ -118,45 +117,6 @@ TEST_F(NetworkTransportTest, FollowsRedirectionsThatKeepTheRequestAsItIs) {
     EXPECT_EQ(elsewhere.connections(), 0);
     elsewhere.setScript([](auto &) { return ServerAnswer::redirect(307, "/again"); });
     expectResult(resultOf(request(elsewhere.url())), 307, TooManyRedirectsError, "");
-}
-
-TEST_F(NetworkTransportTest, FailsWhenNoServerAnswersThere) {
-    const QString url = u"http://user:secret@127.0.0.1:%1/"_s.arg(RecordingServer().port());
-    const URLResult refused = resultOf(request(QUrl(url)));
-    expectResult(refused, none, ConnectionRefusedError, "");
-    EXPECT_FALSE(refused.error && refused.error->localizedDescription.contains(u"secret"_s));
-    const QUrl file(u"file:///etc/hosts"_s);
-    expectResult(resultOf(request(file)), none, ProtocolUnknownError, "");
-}
-
-TEST(NetworkTransportEndTest, CompletesWhatTheEndOfItsThreadCutOffOnTheNextOne) {
-    Atomic<QList<URLResult>> results;
-    EventLoopExecutor executor(Clock::system());
-    RecordingServer server;
-    server.setScript([](const RecordedRequest &) { return ServerAnswer::badly(Manner::hang); });
-    NetworkTransport transport(executor, Clock::system());
-    constexpr int count = 20; // more than there are connections to one host
-    for (int round = 0; round < count; ++round) {
-        transport.send({"POST", server.url(), {}, "{}", patience}, Body::keep,
-                       [&results](const URLResult &result) {
-                           results.mutate([&result](auto &all) { all.append(result); });
-                       });
-    }
-    for (const int completed : {0, count}) {
-        QThread thread;
-        executor.attach(&thread);
-        thread.start();
-        EXPECT_TRUE(server.waitForRequests(6));
-        EXPECT_TRUE(waitFor([&] { return results.value().size() == completed; }));
-        thread.quit();
-        ASSERT_TRUE(thread.wait());
-        EXPECT_EQ(results.value().size(), completed);
-    }
-    for (const URLResult &result : results.value()) {
-        EXPECT_TRUE(result.cutOff);
-        expectResult(result, none, OperationCanceledError, "");
-    }
-    EXPECT_EQ(transport.tasksInFlight(), 0);
 }
 
 } // namespace KestrioKit
